@@ -1,14 +1,17 @@
 // The number text rule. The first eight bytes are a double's bits: its text
 // must have the rule's shape, be no longer than the shortest round-trip digits
 // and read back to the same bits. The bytes are also read as a number, whose
-// text must read back to the value read.
+// text must read back to the value read, and every way this platform has to
+// read a number must read the same from it.
 #include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "fuzz_checks.h"
+#include "json/number.h"
 #include "score/score.h"
 
 using namespace quorvel;
@@ -104,6 +107,27 @@ void check_shape(double x, const std::string& text) {
               "a number text longer than the shortest round trip", text);
 }
 
+// The bytes read as a float or out of range: where they are one number text
+// with whitespace around it, each way to read it gives `expected` (nothing:
+// out of range).
+void check_ways(std::string_view input, std::optional<double> expected) {
+  const std::size_t first = input.find_first_not_of(" \t\n\r");
+  const std::size_t last = input.find_last_not_of(" \t\n\r");
+  const std::string_view text = input.substr(first, last - first + 1);
+  if (text.find_first_not_of("0123456789+-.eE") != std::string_view::npos) return;
+  auto same = [&](std::optional<double> got) {
+    return got.has_value() == expected.has_value() &&
+           (!got || std::bit_cast<std::uint64_t>(*got) == std::bit_cast<std::uint64_t>(*expected));
+  };
+  fuzz::check(same(json::read_number(text)), "the number rule reads otherwise", text);
+#ifdef QRV_JSON_FROM_CHARS
+  fuzz::check(same(json::read_number_from_chars(text)), "from_chars reads otherwise", text);
+#endif
+#ifdef QRV_JSON_STRTOD_L
+  fuzz::check(same(json::read_number_strtod_l(text)), "strtod_l reads otherwise", text);
+#endif
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -134,6 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const json::Value value = reader.read_value();
     reader.finish();
     if (value.kind() == json::Kind::floating) {
+      check_ways(input, value.as_float());
       const std::string text = json::number_text(value.as_float());
       check_shape(value.as_float(), text);
       fuzz::check(std::bit_cast<std::uint64_t>(read_back(text)) ==
@@ -142,6 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   } catch (const json::ReadError& e) {
     fuzz::check_error_text(e.text(input), input);
+    if (e.text(input).starts_with("number out of range")) check_ways(input, std::nullopt);
   }
   return 0;
 }

@@ -2,17 +2,15 @@
 
 #include <algorithm>
 #include <bit>
-#include <charconv>
-#include <cmath>
 #include <cstring>
 #include <limits>
-#include <system_error>
 #include <vector>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #endif
 
+#include "json/number.h"
 #include "json/writer.h"
 
 namespace quorvel::json {
@@ -440,43 +438,14 @@ Number Reader::parse_any_number(bool positive) {
 
   if (!is_float) return Number::integer(significand, positive);
   Number n{Number::Kind::floating};
-  n.f = parse_float(start, positive, nonzero);
+  n.f = parse_float(start);
   return n;
 }
 
-double Reader::parse_float(std::size_t start, bool positive, bool nonzero) {
-  const char* first = in_.data() + start;
-  const char* last = in_.data() + pos_;
-  double value = 0.0;
-  auto res = std::from_chars(first, last, value);
-  if (res.ec == std::errc() && std::isfinite(value)) return value;
-  if (!nonzero) return positive ? 0.0 : -0.0;
-  // Out of range: overflow when the decimal magnitude is positive, else an
-  // underflow to zero. Magnitude = position of the first non-zero digit
-  // relative to the decimal point, plus the exponent.
-  const char* p = first + (positive ? 0 : 1);
-  long long magnitude = 0;
-  long long int_digits = 0;
-  while (p < last && is_digit(*p)) ++int_digits, ++p;
-  if (int_digits > 1 || first[positive ? 0 : 1] != '0') {
-    magnitude = int_digits - 1;
-  } else if (p < last && *p == '.') {
-    const char* q = p + 1;
-    long long zeros = 0;
-    while (q < last && *q == '0') ++zeros, ++q;
-    magnitude = -(zeros + 1);
-  }
-  while (p < last && *p != 'e' && *p != 'E') ++p;
-  if (p < last) {
-    ++p;
-    bool neg = *p == '-';
-    if (*p == '+' || *p == '-') ++p;
-    long long e = 0;
-    while (p < last) e = e * 10 + (*p++ - '0');  // fits: the exponent fits 32 bits
-    magnitude += neg ? -e : e;
-  }
-  if (magnitude > 0) fail(Syntax::number_out_of_range);
-  return positive ? 0.0 : -0.0;
+double Reader::parse_float(std::size_t start) {
+  const std::optional<double> value = read_number(in_.substr(start, pos_ - start));
+  if (!value) fail(Syntax::number_out_of_range);
+  return *value;
 }
 
 std::uint16_t Reader::decode_hex_escape() {

@@ -462,7 +462,7 @@ class Reader {
     return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E';
   }
   Number parse_any_number(bool positive);
-  double parse_float(std::size_t start, bool positive, bool nonzero_significand);
+  double parse_float(std::size_t start);
   void skip_string();
   void skip_escape();
   void skip_number();

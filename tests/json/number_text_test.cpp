@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 
+#include "json/number.h"
 #include "json/writer.h"
 
 namespace quorvel::json {
@@ -79,11 +80,9 @@ TEST(NumberText, NonFiniteIsNull) {
 }
 
 double read_back(const std::string& text) {
-  double value = 0.0;
-  auto r = std::from_chars(text.data(), text.data() + text.size(), value);
-  EXPECT_EQ(r.ec, std::errc()) << text;
-  EXPECT_EQ(r.ptr, text.data() + text.size()) << text;
-  return value;
+  const std::optional<double> value = read_number(text);
+  EXPECT_TRUE(value.has_value()) << text;
+  return value.value_or(0.0);
 }
 
 // Every finite bit pattern comes back bit for bit, and the text keeps the

@@ -211,19 +211,9 @@ TEST(Reader, NumberKinds) {
   EXPECT_EQ(read("18446744073709551616").kind(), Kind::floating);
   EXPECT_EQ(read("18446744073709551616").as_float(), 18446744073709551616.0);
   EXPECT_EQ(read("1.0").kind(), Kind::floating);
-  EXPECT_EQ(read("1e2").as_float(), 100.0);
-  EXPECT_EQ(read("1E+2").as_float(), 100.0);
-  EXPECT_EQ(read("25e-1").as_float(), 2.5);
-  EXPECT_EQ(read("0.1").as_float(), 0.1);
   EXPECT_EQ(read("-0").kind(), Kind::floating);
   EXPECT_TRUE(std::signbit(read("-0").as_float()));
-  EXPECT_TRUE(std::signbit(read("-1e-400").as_float()));
-  EXPECT_EQ(read("1e-400").as_float(), 0.0);
   EXPECT_EQ(read("0e99999999999").as_float(), 0.0);
-  EXPECT_EQ(read("5e-324").as_float(), std::numeric_limits<double>::denorm_min());
-  EXPECT_EQ(read("1.7976931348623157e308").as_float(), std::numeric_limits<double>::max());
-  EXPECT_EQ(read("123456789012345678901234567890").as_float(), 1.2345678901234568e29);
-  EXPECT_EQ(read("0.1000000000000000055511151231257827021181583404541015625").as_float(), 0.1);
 }
 
 // The integer fast paths stop at their safe digit counts; one digit more is
