@@ -30,7 +30,13 @@
  * exception of its own code, a failed allocation included) never reaches the
  * host. It writes one line to standard error,
  *   quorvel_engine: internal failure in <where>: <what>
- * and the export answers as its comment below says under "internal failure".
+ * where <where> is qrv_score, qrv_search_start, qrv_search_poll, "a search
+ * job" or "the worker thread", and the export answers as its comment below
+ * says under "internal failure". The line is a bug report, not an interface:
+ * its wording may change. The library writes nothing else to standard error.
+ *
+ * This header is the contract of the four calls. docs/host-guide.md explains
+ * it, with the requests, answers, errors and the bounds on hostile input.
  */
 #ifndef QUORVEL_ENGINE_H
 #define QUORVEL_ENGINE_H
@@ -98,9 +104,8 @@ QRV_API int32_t qrv_score(const uint8_t* json, size_t len, uint8_t* out, size_t 
  *
  * A very large hand (hundreds of cards) makes a search run for a very long
  * time, since every selection of up to five cards is scored, but it stays
- * cancellable: a newer start stops it after at most one more scoring. Its
- * memory stays bounded at any hand size: the search itself holds at most
- * 64 MB beside the copied request and the snapshot read from it.
+ * cancellable and bounded in memory at any hand size (the bounds are in
+ * docs/host-guide.md, "Bounds on hostile input").
  * Internal failure (the failed creation of the worker among them): 0.
  */
 QRV_API uint64_t qrv_search_start(const uint8_t* json, size_t len);
