@@ -7,7 +7,8 @@
  * and none is read, and the library keeps no pointer to them after the call.
  *
  * Answers are copied into a buffer that the caller owns (`out`, `out_cap`),
- * without a terminating NUL; the bytes behind the text keep their content.
+ * without a terminating NUL; the bytes behind the text keep their content. A
+ * text of exactly `out_cap` bytes fits.
  * `out_len` is optional (may be NULL): when given it receives the length of
  * the text handed over, also when that text did not fit, so the caller learns
  * the size it needs. Without it the caller cannot learn a text's length (no
@@ -36,7 +37,8 @@
  * its wording may change. The library writes nothing else to standard error.
  *
  * This header is the contract of the four calls. docs/host-guide.md explains
- * it, with the requests, answers, errors and the bounds on hostile input.
+ * it for a host (its section "Loading and calling") and describes the
+ * requests, answers, errors and the bounds on hostile input.
  */
 #ifndef QUORVEL_ENGINE_H
 #define QUORVEL_ENGINE_H
@@ -63,14 +65,17 @@ extern "C" {
 /* Status codes of qrv_score and qrv_search_poll. */
 #define QRV_OK 1      /* answer handed over; poll: the job's final report is stored */
 #define QRV_RUNNING 0 /* poll only: the search is still running */
-/* The text handed over is a plain error message (not JSON). Also returned,
-   with nothing handed over, for an internal failure of qrv_score or
-   qrv_search_poll. */
+/* The text handed over is a plain error message (not JSON). Also returned
+   with nothing handed over: for an internal failure of qrv_score or
+   qrv_search_poll, and by every poll of a failed job after the one that
+   handed its error text over. */
 #define QRV_ERROR (-1)
 /* `out` is NULL or shorter than the text: nothing was copied, and `out_len`
    (when given) holds the length needed. */
 #define QRV_TOO_SMALL (-2)
-#define QRV_NO_SUCH_JOB (-3) /* poll only: never started, or superseded by a newer start */
+/* Poll only: the job was never started (job 0 included), or a newer start
+   has superseded it. */
+#define QRV_NO_SUCH_JOB (-3)
 
 /* The interface version: always 1. */
 QRV_API int32_t qrv_abi_version(void);
@@ -92,15 +97,19 @@ QRV_API int32_t qrv_score(const uint8_t* json, size_t len, uint8_t* out, size_t 
 
 /*
  * Starts a search for the best play of the snapshot `json` on the library's
- * one background thread and returns at once with the job id (1, 2, ...). The
- * bytes are copied; the request is checked by the worker, and its errors are
- * reported by qrv_search_poll. Returns 0 when no job was started: `json` is
- * NULL (no id is used), or the worker could not be created (an id is used up;
- * the next start tries again).
+ * one background thread and returns at once with the job id (1, 2, ...; an id
+ * is never used twice). The bytes are copied; the request is checked by the
+ * worker, and its errors are reported by qrv_search_poll. Returns 0 when no
+ * job was started: `json` is NULL (no id is used and no job superseded), or
+ * the worker could not be created (an id is used up; the next start tries
+ * again). The first start creates the background thread; it runs searches
+ * only and never calls into the host.
  *
  * Every start supersedes all earlier jobs: polls of older ids answer
- * QRV_NO_SUCH_JOB at once and a running search stops. Start searches from one
- * thread at a time.
+ * QRV_NO_SUCH_JOB at once and a running search stops, storing no further
+ * report. Start searches from one thread at a time: starts that overlap get
+ * distinct ids, but the job they leave current may never be searched, its
+ * polls answering QRV_RUNNING until the next start.
  *
  * A very large hand (hundreds of cards) makes a search run for a very long
  * time, since every selection of up to five cards is scored, but it stays
@@ -116,8 +125,13 @@ QRV_API uint64_t qrv_search_start(const uint8_t* json, size_t len);
  * final report is stored, QRV_ERROR when the job failed (its error text is
  * handed over once), QRV_NO_SUCH_JOB for a job never started or superseded,
  * or QRV_TOO_SMALL when the text does not fit; that text then stays for the
- * next poll. `out_len`, when given, is set to 0 first and holds 0 when there
- * is nothing new. Reports replace each other: a slow poller may skip stages.
+ * next poll, unless a newer report replaces it first. `out_len`, when given,
+ * is set to 0 first and holds 0 when there is nothing new. Each text is
+ * handed out once in all, to whichever thread polls first.
+ * Reports replace each other: a slow poller may skip stages. A job that is
+ * neither superseded nor failed ends with its final report (`"done":true`),
+ * which nothing replaces: it stays until a poll hands it over or a newer
+ * start supersedes the job.
  * Never waits for the search.
  * Internal failure of the poll itself: QRV_ERROR with nothing handed over.
  * Internal failure of the job (reading its request, the search, a report):
