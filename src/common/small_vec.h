@@ -75,7 +75,9 @@ class SmallVec {
   }
   void reserve(std::size_t wanted) {
     if (wanted <= capacity_) return;
-    auto grown = std::make_unique_for_overwrite<T[]>(wanted);
+    // Default-initialized, as make_unique_for_overwrite (which libc++ has only
+    // from LLVM 16) would leave them.
+    std::unique_ptr<T[]> grown(new T[wanted]);
     if (size_ != 0) std::memcpy(grown.get(), data(), size_ * sizeof(T));
     heap_ = std::move(grown);
     capacity_ = wanted;

@@ -420,7 +420,7 @@ struct Agreement {
     ++plays;
     const reference::Result want = reference::detect(cards, rules);
     if (d.name == want.name && d.poker_hands == want.poker_hands &&
-        std::ranges::equal(d.scoring, want.scoring)) {
+        std::equal(d.scoring.begin(), d.scoring.end(), want.scoring.begin(), want.scoring.end())) {
       return;
     }
     if (differ++ < 5) {

@@ -20,6 +20,12 @@
 #include "json/reader.h"
 #include "json/writer.h"
 
+// libstdc++ has from_chars for double from GCC 12 on: there both ways must be
+// compiled, for the comparison below.
+#if defined(_GLIBCXX_RELEASE) && _GLIBCXX_RELEASE >= 12 && !defined(QRV_JSON_FROM_CHARS)
+#error "libstdc++'s from_chars for double went undetected"
+#endif
+
 namespace quorvel::json {
 namespace {
 

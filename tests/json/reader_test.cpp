@@ -64,6 +64,7 @@ constexpr Case kCases[] = {
     {"1.5e3"sv, "OK"sv, "OK"sv},
     {"1e400"sv, "number out of range at line 1 column 5"sv, "OK"sv},
     {"-1e400"sv, "number out of range at line 1 column 6"sv, "OK"sv},
+    {"[1e400]"sv, "number out of range at line 1 column 6"sv, "OK"sv},
     {"1e-400"sv, "OK"sv, "OK"sv},
     {"1e99999999999"sv, "number out of range at line 1 column 12"sv, "OK"sv},
     {"1e-99999999999"sv, "OK"sv, "OK"sv},

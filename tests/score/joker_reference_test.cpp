@@ -60,9 +60,13 @@ std::vector<json::Value> others(std::string_view m) {
 }
 
 // Counts the fields of an aggregate: the most initialisers it accepts.
+// (Defined, though only ever named in a requires-expression: clang counts
+// that as a use of a function with internal linkage.)
 struct AnyField {
   template <typename T>
-  operator T() const;
+  operator T() const {
+    return T{};
+  }
 };
 template <typename T, typename... F>
 constexpr std::size_t field_count() {

@@ -12,7 +12,6 @@ namespace {
 using namespace testing;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // One King of Clubs: High Card, 15 chips at the levels below.
 snapshot::Snapshot king(double high_card_chips = 5.0) {

@@ -178,8 +178,10 @@ std::string state(Rng& rng, const Shape& shape, std::vector<std::int64_t>& ids) 
   member(r, "dollars", lenient(rng, std::to_string(rng.below(40))));
   member(r, "chips", std::to_string(100 * rng.below(30)));
   if (rng.percent(40)) {
-    r += ",\"idol\":{\"rank\":" + std::to_string(2 + rng.below(13)) +
-         ",\"suit\":" + quoted(rng.pick(kSuits)) + "}";
+    // The suit is drawn before the rank: the recorded signature has them so.
+    const std::string suit = quoted(rng.pick(kSuits));
+    const std::string rank = std::to_string(2 + rng.below(13));
+    r += ",\"idol\":{\"rank\":" + rank + ",\"suit\":" + suit + "}";
   }
   if (rng.percent(40)) member(r, "ancient_suit", quoted(rng.pick(kSuits)));
   member(r, "hands_played", std::to_string(rng.below(20)));
