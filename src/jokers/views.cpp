@@ -15,28 +15,21 @@ Ability read_ability(const snapshot::Joker& joker, hand::SuitTable& suits) {
   a.caino_xmult = joker.num("caino_xmult");
   a.hands_played_at_create = joker.num("hands_played_at_create");
 
-  // "extra" is looked up once; only an object one has members.
-  const json::Value* extra = ab.find("extra");
-  a.extra = snapshot::ability_number(extra);
-  const auto in_extra = [extra](std::string_view key) {
-    return extra != nullptr ? extra->find(key) : nullptr;
-  };
-  const auto member = [&in_extra](std::string_view key) {
-    return snapshot::ability_number(in_extra(key));
-  };
-  a.chip_mod = member("chip_mod");
-  a.hand_add = member("hand_add");
-  a.dollars = member("dollars");
-  a.chips = member("chips");
-  a.extra_mult = member("mult");
-  a.odds = member("odds");
-  a.xmult = member("Xmult");
-  a.s_mult = member("s_mult");
-  a.size = member("size");
-  a.min = member("min");
-  a.max = member("max");
-  a.d_remaining = member("d_remaining");
-  a.every = member("every");
+  const snapshot::AbilityExtra extra(ab);
+  a.extra = extra.number();
+  a.chip_mod = extra.number("chip_mod");
+  a.hand_add = extra.number("hand_add");
+  a.dollars = extra.number("dollars");
+  a.chips = extra.number("chips");
+  a.extra_mult = extra.number("mult");
+  a.odds = extra.number("odds");
+  a.xmult = extra.number("Xmult");
+  a.s_mult = extra.number("s_mult");
+  a.size = extra.number("size");
+  a.min = extra.number("min");
+  a.max = extra.number("max");
+  a.d_remaining = extra.number("d_remaining");
+  a.every = extra.number("every");
 
   if (const json::Value* type = ab.find("type");
       type != nullptr && type->kind() == json::Kind::string && !type->as_string().empty()) {
@@ -51,7 +44,7 @@ Ability read_ability(const snapshot::Joker& joker, hand::SuitTable& suits) {
     hand::HandType t;
     if (hand::type_of(todo->as_string(), t)) a.to_do_poker_hand = t;
   }
-  const json::Value* suit = in_extra("suit");
+  const json::Value* suit = extra.member("suit");
   a.suit = suit != nullptr && suit->kind() == json::Kind::string ? suits.intern(suit->as_string())
                                                                  : hand::kNoSuit;
   return a;
@@ -66,7 +59,7 @@ JokerView view(const snapshot::Joker& joker, hand::SuitTable& suits) {
   v.hidden = joker.hidden;
   v.rarity = joker.rarity;
   v.ab = read_ability(joker, suits);
-  // extra.chips as read above, by the same rule as joker.extra_num("chips", 0.0).
+  // extra.chips as read above (snapshot::AbilityExtra), 0 when it has no value.
   v.initial = JState{joker.num("mult", 0.0), joker.num("x_mult", 1.0), v.ab.chips.value_or(0.0)};
   return v;
 }

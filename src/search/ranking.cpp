@@ -62,8 +62,8 @@ RankingHead::RankingHead(snapshot::Objective objective, std::size_t limit)
 void RankingHead::offer(std::span<const std::size_t> cards, double expected, double floor,
                         double money) {
   const RankPlace place{rank_keys(objective_, expected, floor, money), offered_++};
-  if (!plays_.keeps(place)) return;
-  Play p{expected, floor, money, {}, 0};
+  if (!plays_.admits(place)) return;
+  Packed p{expected, floor, money, {}, 0};
   if (cards.size() > p.cards.size()) {
     p.cards[0] = static_cast<std::uint32_t>(long_cards_.size());
     p.count = static_cast<std::uint8_t>(p.cards.size() + 1);
@@ -75,17 +75,18 @@ void RankingHead::offer(std::span<const std::size_t> cards, double expected, dou
     }
     p.count = static_cast<std::uint8_t>(cards.size());
   }
-  plays_.keep(place, p);
+  plays_.add(place, p);
 }
 
-bool RankingHead::take(const Positions& order, const Cancel& cancel, std::vector<Candidate>& out) {
-  CancelEvery steps(cancel, kStepsPerTest);
-  if (!plays_.order(steps)) return false;
+bool RankingHead::take(const Positions& joker_order, const Cancel& cancel,
+                       std::vector<Candidate>& out) {
+  Steps steps(cancel);
+  if (!plays_.sort(steps)) return false;
   out.clear();
   out.reserve(plays_.slots().size());
   for (const auto& [place, p] : plays_.slots()) {
     if (steps.step()) return false;
-    Candidate c{{}, order, p.expected, p.floor, p.money};
+    Candidate c{{}, joker_order, p.expected, p.floor, p.money};
     if (p.count > p.cards.size()) {
       c.cards = long_cards_[p.cards[0]];
     } else {
@@ -101,15 +102,13 @@ bool RankingHead::take(const Positions& order, const Cancel& cancel, std::vector
 
 bool keep_leading(snapshot::Objective objective, const Cancel& cancel,
                   std::vector<Candidate>& candidates) {
-  CancelEvery steps(cancel, kStepsPerTest);
-  Leading<std::size_t> leading(kLeading);
-  for (std::size_t i = 0; i < candidates.size(); ++i) {
-    if (steps.step()) return false;
+  Steps steps(cancel);
+  Head<std::size_t> leading(kLeading);
+  const auto keys_of = [&](std::size_t i) {
     const Candidate& c = candidates[i];
-    const RankPlace place{rank_keys(objective, c.expected, c.floor, c.money), i};
-    if (leading.keeps(place)) leading.keep(place, i);
-  }
-  if (!leading.order(steps)) return false;
+    return rank_keys(objective, c.expected, c.floor, c.money);
+  };
+  if (!rank_into(candidates.size(), keys_of, leading, steps)) return false;
   std::vector<Candidate> kept;
   kept.reserve(leading.slots().size());
   for (const auto& slot : leading.slots()) kept.push_back(std::move(candidates[slot.item]));

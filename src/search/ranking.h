@@ -50,80 +50,97 @@ struct RankPlace {
 // descending, then the one that came first).
 bool top_first(const RankPlace& a, const RankPlace& b);
 
+// Where the search has no scoring of its own to test before, it consults the
+// cancel test once every this many steps.
+inline constexpr std::size_t kStepsPerTest = 256;
+
 // Counts steps of bookkeeping that grows with the plays kept and consults
-// the cancel test at every `period`-th, so that the work between two tests
-// stays bounded.
+// the cancel test at every `Period`-th, so that the work between two tests
+// stays bounded. A period of 0 would never test: it does not compile.
+template <std::size_t Period>
 class CancelEvery {
+  static_assert(Period > 0, "a period of 0 never consults the cancel test");
+
  public:
-  CancelEvery(const Cancel& cancel, std::size_t period)
-      : cancel_(cancel), period_(period), room_(period) {}
+  explicit CancelEvery(const Cancel& cancel) : cancel_(cancel) {}
   // One step; true when it reaches a test that answers true.
   bool step() {
     if (--room_ != 0) return false;
-    room_ = period_;
+    room_ = Period;
     return cancel_();
   }
 
  private:
   const Cancel& cancel_;
-  std::size_t period_;
-  std::size_t room_;
+  std::size_t room_ = Period;
 };
-// Where the search has no scoring of its own to test before, it consults the
-// cancel test once every this many steps.
-inline constexpr std::size_t kStepsPerTest = 256;
+// The search's bookkeeping steps.
+using Steps = CancelEvery<kStepsPerTest>;
 
 // The first `limit` items of a stream in rank order: a heap with the last
-// kept item on top, its storage taken at once, so that an offer costs at
-// most a walk down the heap.
+// kept item on top, its storage taken at once, so that an item added costs
+// at most a walk down the heap.
 template <class Item>
-class Leading {
+class Head {
  public:
   struct Slot {
     RankPlace place;
     Item item;
   };
-  explicit Leading(std::size_t limit) : limit_(std::max<std::size_t>(limit, 1)) {
-    // A growing vector would copy and free the whole heap between two offers.
+  explicit Head(std::size_t limit) : limit_(std::max<std::size_t>(limit, 1)) {
+    // A growing vector would copy and free the whole heap between two adds.
     slots_.reserve(limit_);
   }
-  // Whether an item at `place`, arriving after every kept one, is kept.
-  bool keeps(const RankPlace& place) const {
+  // Whether an item at `place`, arriving after every held one, would be held.
+  bool admits(const RankPlace& place) const {
     return slots_.size() < limit_ || search::top_first(place, slots_.front().place);
   }
-  // Keeps an item that keeps() admits, dropping the last one kept when full.
-  void keep(const RankPlace& place, const Item& item) {
+  // Holds an item that admits() lets in, dropping the last one held when full.
+  void add(const RankPlace& place, const Item& item) {
     if (slots_.size() == limit_) {
-      std::pop_heap(slots_.begin(), slots_.end(), top_first);
+      std::pop_heap(slots_.begin(), slots_.end(), slot_first);
       slots_.pop_back();
     }
     slots_.push_back({place, item});
-    std::push_heap(slots_.begin(), slots_.end(), top_first);
+    std::push_heap(slots_.begin(), slots_.end(), slot_first);
   }
-  // Puts the kept items in rank order, a step each; false when a test
+  // Puts the held items in rank order, a step each; false when a test
   // answered true. Each pop moves the last item left to the end of its range.
-  bool order(CancelEvery& steps) {
+  bool sort(Steps& steps) {
     for (auto end = slots_.end(); end != slots_.begin(); --end) {
       if (steps.step()) return false;
-      std::pop_heap(slots_.begin(), end, top_first);
+      std::pop_heap(slots_.begin(), end, slot_first);
     }
     return true;
   }
-  // The kept items: in rank order after order().
+  // The held items: in rank order after sort().
   const std::vector<Slot>& slots() const { return slots_; }
-  // Gives the storage back at once, keeping nothing.
+  // Gives the storage back at once, holding nothing.
   void release() { std::vector<Slot>().swap(slots_); }
 
  private:
-  // The ranking comparator on kept items (a closure, which the heap
-  // functions inline); under it, the heap has the last on top.
-  static constexpr auto top_first = [](const Slot& a, const Slot& b) {
+  // top_first on held items (a closure, which the heap functions inline);
+  // under it, the heap has the last on top.
+  static constexpr auto slot_first = [](const Slot& a, const Slot& b) {
     return search::top_first(a.place, b.place);
   };
 
   std::size_t limit_;
   std::vector<Slot> slots_;
 };
+
+// Offers items 0..count-1, item i ranked by `keys_of(i)` and arriving i-th,
+// to `head`, then sorts it: a step per item offered and per item put in
+// order. False when a test answered true.
+template <class KeysOf>
+bool rank_into(std::size_t count, const KeysOf& keys_of, Head<std::size_t>& head, Steps& steps) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (steps.step()) return false;
+    const RankPlace place{keys_of(i), i};
+    if (head.admits(place)) head.add(place, i);
+  }
+  return head.sort(steps);
+}
 
 // The head of stage 1's ranking: the first `limit` plays of the ranking of
 // all plays offered, ties included, each held in 80 bytes.
@@ -134,13 +151,14 @@ class RankingHead {
   void offer(std::span<const std::size_t> cards, double expected, double floor, double money);
   // How many plays were offered in all.
   std::size_t offered() const { return offered_; }
-  // Hands over the head, ranked, each play with `order` as its joker order,
-  // into `out`. `cancel` is consulted at every kStepsPerTest-th step (a play
-  // put in rank order, or one copied out); false when it answered true.
-  bool take(const Positions& order, const Cancel& cancel, std::vector<Candidate>& out);
+  // Hands over the head, ranked, each play with `joker_order`, into `out`.
+  // `cancel` is consulted at every kStepsPerTest-th step (a play put in rank
+  // order, or one copied out); false when it answered true.
+  bool take(const Positions& joker_order, const Cancel& cancel, std::vector<Candidate>& out);
 
  private:
-  struct Play {
+  // A held play, packed.
+  struct Packed {
     double expected, floor, money;
     std::array<std::uint32_t, 5> cards;
     std::uint8_t count;  // more than five: cards[0] indexes long_cards_
@@ -148,7 +166,7 @@ class RankingHead {
 
   snapshot::Objective objective_;
   std::size_t offered_ = 0;
-  Leading<Play> plays_;
+  Head<Packed> plays_;
   // Selections of more than five cards (only forced cards make one, and
   // then it is the only selection).
   std::vector<Positions> long_cards_;

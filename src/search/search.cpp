@@ -36,7 +36,6 @@ class Search {
   bool improve_joker_orders();
   bool climb();
   bool exhaustive();
-  bool refresh_floors();
   bool improve_card_orders(Candidate& best);
   bool walk_card_orders(const Candidate& cand, Candidate& best);
   void try_card_order(const Candidate& cand, const score::Lineup& lineup,
@@ -118,7 +117,12 @@ bool Search::enumerate() {
 // Stage 2, ending in its report. False when cancelled.
 bool Search::improve_joker_orders() {
   if (!(snapshot_.jokers.size() >= kClimbFrom ? climb() : exhaustive())) return false;
-  if (!refresh_floors()) return false;
+  // Stage 2 may have changed the whole head.
+  const auto floor_of = [this](const Candidate& cand) {
+    const score::Play play(prep_, cand.cards);
+    return play_score(play, cand.order).floor;
+  };
+  if (!refresh_floors(candidates_, prep_.identity_order, cancel_, floor_of)) return false;
   // Only the leading candidates are read from here on.
   if (!keep_leading(objective_, cancel_, candidates_)) return false;
   report(2, false, &candidates_.front());
@@ -208,22 +212,6 @@ bool Search::exhaustive() {
         cand.order = orders[o];
       }
     }
-  }
-  return true;
-}
-
-// A changed joker order changes the floor too; the floor is only known from
-// a full scoring. Stage 2 may have changed the whole head. False when
-// cancelled.
-bool Search::refresh_floors() {
-  CancelEvery steps(cancel_, kStepsPerTest);
-  for (Candidate& cand : candidates_) {
-    // A step per candidate visited, rescored or not: the walk itself is as
-    // long as the head.
-    if (steps.step()) return false;
-    if (cand.order == prep_.identity_order) continue;
-    const score::Play play(prep_, cand.cards);
-    cand.floor = play_score(play, cand.order).floor;
   }
   return true;
 }

@@ -74,7 +74,10 @@ struct Options {
 // hill-climbing pass and before the final report, and every few hundred
 // steps of the bookkeeping in between (stage 1's head put in rank order,
 // the head visited for its floors, the leading candidates picked after
-// stage 2); once it answers true no further report is sent.
+// stage 2). Once it answers true no further report is sent, but for one
+// case: with hill climbing, a true answer before a climb's pass ends only
+// that candidate's climb, so when it comes during the last candidate's
+// climb the stage-2 report still follows (and then no other).
 void run(const snapshot::Snapshot& snapshot, const Cancel& cancel, const Sink& sink,
          const Options& options = {});
 

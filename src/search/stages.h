@@ -62,6 +62,23 @@ constexpr std::size_t head_limit(std::size_t jokers, std::size_t orders) {
 // climb still lets the stage-2 report go, as the climb's own test does.
 static_assert(kStepsPerTest > kClimbedHead + kLeading);
 
+// After stage 2: a changed joker order changes the floor too, and the floor
+// is only known from a full scoring, so each candidate whose order is not
+// `identity` gets `rescore(candidate)` as its floor. A step per candidate
+// visited, rescored or not: the walk itself is as long as the head. False
+// when a test answered true.
+template <class Rescore>
+bool refresh_floors(std::span<Candidate> candidates, const Positions& identity,
+                    const Cancel& cancel, const Rescore& rescore) {
+  Steps steps(cancel);
+  for (Candidate& cand : candidates) {
+    if (steps.step()) return false;
+    if (cand.order == identity) continue;
+    cand.floor = rescore(cand);
+  }
+  return true;
+}
+
 // All n! orders of 0..n-1, the identity first, in recursive swap order.
 std::vector<Positions> permutations(std::size_t n);
 

@@ -535,12 +535,11 @@ std::optional<double> Joker::num(std::string_view key) const {
 }
 
 std::optional<double> Joker::extra() const {
-  return num("extra");
+  return AbilityExtra(ab).number();
 }
 
 std::optional<double> Joker::extra_num(std::string_view key) const {
-  const json::Value* extra = ab.find("extra");
-  return ability_number(extra != nullptr ? extra->find(key) : nullptr);
+  return AbilityExtra(ab).number(key);
 }
 
 double Joker::num(std::string_view key, double fallback) const {

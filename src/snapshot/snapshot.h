@@ -168,4 +168,21 @@ double number_or(const json::Value& value, double fallback);
 // no value.
 std::optional<double> ability_number(const json::Value* member);
 
+// An ability's "extra", looked up once: its value, and its members when it is
+// an object, by the rule above. The one place the "extra" lookup is written.
+class AbilityExtra {
+ public:
+  explicit AbilityExtra(const json::Value& ab) : extra_(ab.find("extra")) {}
+  // ab."extra":
+  std::optional<double> number() const { return ability_number(extra_); }
+  // ab."extra".key, when "extra" is an object (null otherwise):
+  const json::Value* member(std::string_view key) const {
+    return extra_ != nullptr ? extra_->find(key) : nullptr;
+  }
+  std::optional<double> number(std::string_view key) const { return ability_number(member(key)); }
+
+ private:
+  const json::Value* extra_;
+};
+
 }  // namespace quorvel::snapshot

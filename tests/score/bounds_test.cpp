@@ -63,14 +63,21 @@ TEST(TriggerBound, PlayedCardTriggersUpToTheBoundAreExact) {
   }
 }
 
+// A held steel card triggers once and once more per "j_mime" repetition, up
+// to 256 triggers: exact just below the bound and at it, bounded beyond.
 TEST(TriggerBound, HeldCardTriggersAreBoundedAlike) {
-  for (double extra : {2.0, 3e9}) {
+  struct Case {
+    double extra;
+    std::uint32_t triggers;
+  };
+  for (const Case c :
+       {Case{2.0, 3}, Case{254.0, 255}, Case{255.0, 256}, Case{256.0, 256}, Case{3e9, 256}}) {
+    const double extra = c.extra;
+    const std::uint32_t triggers = c.triggers;
     SCOPED_TRACE(extra);
     snapshot::Snapshot s = base_snapshot();
     s.hand = {card(3, "Spades"), card(9, "Clubs").enh("m_steel")};
     s.jokers = {joker("j_mime").ab({{"extra", Value(extra)}})};
-    const std::uint32_t triggers =
-        extra < kMaxTriggers ? 1 + static_cast<std::uint32_t>(extra) : kMaxTriggers;
     double mult = 1.0;
     for (std::uint32_t t = 0; t < triggers; ++t) mult *= 1.5;
     std::chrono::steady_clock::duration took{};

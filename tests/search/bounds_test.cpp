@@ -101,18 +101,18 @@ snapshot::Snapshot forced_cards(std::size_t forced) {
   return snap;
 }
 
-std::size_t factorial(std::size_t n) {
-  std::size_t f = 1;
-  for (std::size_t k = 2; k <= n; ++k) f *= k;
-  return f;
-}
-
+// Every order while there are few, else the first 8! (40320), and no more
+// than 2^19 cards placed in all (2000 cards: 262 orders).
 TEST(ManyForcedCards, CardOrdersStopAtTheCap) {
-  for (std::size_t forced : {6, 8, 12, 2000}) {
+  struct Case {
+    std::size_t forced;
+    std::size_t orders;
+  };
+  for (const Case c : {Case{6, 720}, Case{8, 40320}, Case{12, 40320}, Case{2000, 262}}) {
+    const std::size_t forced = c.forced;
+    const std::size_t orders = c.orders;
     SCOPED_TRACE(forced);
     const snapshot::Snapshot snap = forced_cards(forced);
-    const std::size_t orders =
-        forced <= 8 ? factorial(forced) : std::min(kMaxCardOrders, card_order_cap(forced));
     Recorder rec;
     Counts counts;
     const std::size_t live = g_live.load();

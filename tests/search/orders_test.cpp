@@ -75,12 +75,26 @@ TEST(Permutations, TheWalkGivesTheRecursiveSequenceOneAtATime) {
   EXPECT_FALSE(none.next());
 }
 
+// The documented bound: at most the first 8! orders, at most 2^19 cards
+// placed in all, and as many orders as both allow; the identity is always
+// tried.
 TEST(Permutations, CardOrderCap) {
-  EXPECT_EQ(card_order_cap(6), kMaxCardOrders);
-  EXPECT_EQ(card_order_cap(13), kMaxCardOrders);
-  EXPECT_EQ(card_order_cap(14), kCardOrderPlacements / 14);
-  EXPECT_EQ(card_order_cap(2000), kCardOrderPlacements / 2000);
-  EXPECT_EQ(card_order_cap(std::size_t{1} << 20), 1u);
+  constexpr std::size_t kOrders = 40320;
+  constexpr std::size_t kPlacements = 524288;
+  for (std::size_t cards = 6; cards <= 3000; ++cards) {
+    const std::size_t cap = card_order_cap(cards);
+    ASSERT_GE(cap, 1u) << cards;
+    ASSERT_LE(cap, kOrders) << cards;
+    ASSERT_LE(cap * cards, kPlacements) << cards;
+    // One more order would break a bound.
+    ASSERT_TRUE(cap == kOrders || (cap + 1) * cards > kPlacements) << cards;
+  }
+  // The edges: 13 cards still get every one of the 8! orders, 14 do not.
+  EXPECT_EQ(card_order_cap(13), 40320u);
+  EXPECT_EQ(card_order_cap(14), 37449u);
+  EXPECT_EQ(card_order_cap(kPlacements), 1u);
+  EXPECT_EQ(card_order_cap(kPlacements + 1), 1u);
+  EXPECT_EQ(card_order_cap(std::size_t{1} << 40), 1u);
 }
 
 snapshot::Joker joker(std::optional<std::string> key, std::optional<std::string> ed = {},

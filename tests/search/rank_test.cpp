@@ -141,9 +141,8 @@ TEST(Ranking, Table) {
 // Whatever keeps the lead (stage 1's head, the leading candidates after
 // stage 2) gives the stable sort's first plays, on keys that tie often, for
 // lists shorter and longer than it keeps, in no order, nearly ranked and
-// ranked backwards. Between two cancel tests it handles at most
-// kStepsPerTest plays, and with few enough plays (a climbed head) it
-// consults none, so that a cancel during the last climb still lets the
+// ranked backwards. With few enough plays (a climbed head) it consults no
+// cancel test, so that a cancel during the last climb still lets the
 // stage-2 report go.
 TEST(Ranking, WhatKeepsTheLeadIsTheStableSortCut) {
   Roll roll{777};
@@ -172,7 +171,6 @@ TEST(Ranking, WhatKeepsTheLeadIsTheStableSortCut) {
         for (std::size_t k = 0; k < leading.size(); ++k) {
           EXPECT_EQ(leading[k].cards, sorted[k].cards) << what;
         }
-        EXPECT_GE(tests, n / kStepsPerTest) << what;
         if (n <= kClimbedHead) {
           EXPECT_EQ(tests, 0u) << what;
         }
@@ -183,18 +181,168 @@ TEST(Ranking, WhatKeepsTheLeadIsTheStableSortCut) {
           EXPECT_EQ(head.offered(), n);
           const Positions order = {1, 0};
           std::vector<Candidate> kept;
-          tests = 0;
-          ASSERT_TRUE(head.take(
-              order, [&tests] { return ++tests, false; }, kept));
+          ASSERT_TRUE(head.take(order, never(), kept));
           ASSERT_EQ(kept.size(), std::min(limit, n)) << what << ", limit " << limit;
           for (std::size_t k = 0; k < kept.size(); ++k) {
             EXPECT_EQ(kept[k].cards, sorted[k].cards) << what << ", limit " << limit;
             EXPECT_EQ(kept[k].order, order);
           }
-          EXPECT_GE(tests, kept.size() / kStepsPerTest) << what << ", limit " << limit;
         }
       }
     }
+  }
+}
+
+// The cancel bound: between two cancel tests (and between a loop's start or
+// end and its nearest test) the bookkeeping that grows with the plays kept
+// takes at most a few hundred steps, however many plays there are, so that a
+// new start replaces a search at once. Each loop is run over many plays and
+// where it stands at each test is read by the test's own clock, never by the
+// code's step counter.
+constexpr std::size_t kMostStepsBetweenTests = 300;
+constexpr std::size_t kManyPlays = 10007;
+
+// The stretches between consecutive tests, given where each test came.
+struct Gaps {
+  std::size_t last = 0;
+  std::size_t most = 0;
+  std::size_t tests = 0;
+  void test_at(std::size_t at) {
+    most = std::max(most, at - last);
+    last = at;
+    ++tests;
+  }
+};
+
+// 0..n-1 in a fixed shuffled order: distinct keys.
+std::vector<std::size_t> shuffled(std::size_t n, std::uint64_t seed) {
+  std::vector<std::size_t> v(n);
+  for (std::size_t i = 0; i < n; ++i) v[i] = i;
+  Roll roll{seed};
+  for (std::size_t i = n; i > 1; --i) std::swap(v[i - 1], v[roll(i)]);
+  return v;
+}
+
+RankKeys key(std::size_t k) {
+  return {static_cast<std::int64_t>(k), 0, 0};
+}
+
+// How many items stand at the end of `head` in their final places, the last
+// ranked last: `last_first[j]` is the item ranked j-th from the end. Sorting
+// pops the last item left to the end of the heap, which is a leaf there, so
+// the count grows by one a pop.
+struct Placed {
+  std::size_t count = 0;
+  std::size_t operator()(const Head<std::size_t>& head,
+                         const std::vector<std::size_t>& last_first) {
+    const auto& slots = head.slots();
+    while (count < slots.size() && slots[slots.size() - 1 - count].item == last_first[count]) {
+      ++count;
+    }
+    return count;
+  }
+};
+
+TEST(CancelBound, SortingTheHead) {
+  const std::vector<std::size_t> keys = shuffled(kManyPlays, 5);
+  Head<std::size_t> head(kManyPlays);
+  std::vector<std::size_t> last_first(kManyPlays);
+  for (std::size_t i = 0; i < kManyPlays; ++i) {
+    head.add({key(keys[i]), i}, i);
+    last_first[keys[i]] = i;  // key 0 ranks last
+  }
+  Gaps gaps;
+  Placed placed;
+  const Cancel cancel = [&] { return gaps.test_at(placed(head, last_first)), false; };
+  Steps steps(cancel);
+  ASSERT_TRUE(head.sort(steps));
+  gaps.test_at(kManyPlays);
+  EXPECT_EQ(placed(head, last_first), kManyPlays);
+  EXPECT_LE(gaps.most, kMostStepsBetweenTests) << gaps.tests << " tests";
+}
+
+// Taking stage 1's head: sorting it (as above, counted here by its tests) and
+// copying it out, where `out` shows how far the copy is.
+TEST(CancelBound, TakingStageOnesHead) {
+  const std::vector<std::size_t> keys = shuffled(kManyPlays, 6);
+  RankingHead head(Objective::score, kManyPlays);
+  for (std::size_t i = 0; i < kManyPlays; ++i) {
+    const std::size_t cards[] = {i % 40, 40 + i / 40};
+    head.offer(cards, static_cast<double>(keys[i]), 0.0, 0.0);
+  }
+  std::vector<Candidate> out;
+  std::size_t sorting = 0;
+  Gaps copying;
+  const Cancel cancel = [&] {
+    // The copy reserves its room first.
+    if (out.capacity() == 0) return ++sorting, false;
+    return copying.test_at(out.size()), false;
+  };
+  ASSERT_TRUE(head.take({1, 0}, cancel, out));
+  copying.test_at(out.size());
+  EXPECT_EQ(out.size(), kManyPlays);
+  EXPECT_GE(sorting, kManyPlays / kMostStepsBetweenTests);
+  EXPECT_LE(copying.most, kMostStepsBetweenTests) << copying.tests << " tests";
+}
+
+// Picking the leading candidates after stage 2: every candidate offered (its
+// keys read), then the few kept sorted.
+TEST(CancelBound, PickingTheLeadingCandidates) {
+  const std::vector<std::size_t> keys = shuffled(kManyPlays, 7);
+  Head<std::size_t> leading(kLeading);
+  std::vector<std::size_t> last_first(kLeading);
+  for (std::size_t i = 0; i < kManyPlays; ++i) {
+    if (keys[i] >= kManyPlays - kLeading) last_first[keys[i] - (kManyPlays - kLeading)] = i;
+  }
+  std::size_t read = 0;
+  const auto keys_of = [&](std::size_t i) {
+    read = std::max(read, i + 1);
+    return key(keys[i]);
+  };
+  Gaps gaps;
+  Placed placed;
+  const Cancel cancel = [&] { return gaps.test_at(read + placed(leading, last_first)), false; };
+  Steps steps(cancel);
+  ASSERT_TRUE(rank_into(kManyPlays, keys_of, leading, steps));
+  gaps.test_at(kManyPlays + kLeading);
+  EXPECT_EQ(read, kManyPlays);
+  EXPECT_EQ(placed(leading, last_first), kLeading);
+  EXPECT_LE(gaps.most, kMostStepsBetweenTests) << gaps.tests << " tests";
+}
+
+// Visiting the head for its floors after stage 2: most candidates keep the
+// snapshot's joker order and are not rescored; the walk is located between
+// the rescored ones around each test.
+TEST(CancelBound, VisitingTheHeadForItsFloors) {
+  constexpr std::size_t kEvery = 8;  // every 8th candidate has another order
+  const Positions identity = {0, 1};
+  std::vector<Candidate> cs(kManyPlays);
+  for (std::size_t i = 0; i < kManyPlays; ++i) {
+    cs[i].order = i % kEvery == kEvery - 1 ? Positions{1, 0} : identity;
+  }
+  std::vector<std::size_t> rescored;  // positions, in visiting order
+  std::vector<std::size_t> before;    // per test: the rescorings before it
+  const Cancel cancel = [&] { return before.push_back(rescored.size()), false; };
+  const auto rescore = [&](const Candidate& c) {
+    rescored.push_back(static_cast<std::size_t>(&c - cs.data()));
+    return 1.0;
+  };
+  ASSERT_TRUE(refresh_floors(cs, identity, cancel, rescore));
+  ASSERT_EQ(rescored.size(), kManyPlays / kEvery);
+  // A test before visiting position p follows the rescorings before p and
+  // precedes those from p on, so p lies in [first(r), next(r)].
+  const auto first = [&](std::size_t r) { return r == 0 ? 0 : rescored[r - 1] + 1; };
+  const auto next = [&](std::size_t r) { return r < rescored.size() ? rescored[r] : kManyPlays; };
+  std::size_t most = 0;
+  std::size_t from = 0;  // the earliest the last test may have come
+  for (std::size_t r : before) {
+    most = std::max(most, next(r) - from);
+    from = first(r);
+  }
+  most = std::max(most, kManyPlays - from);
+  EXPECT_LE(most, kMostStepsBetweenTests) << before.size() << " tests";
+  for (std::size_t i = 0; i < kManyPlays; ++i) {
+    EXPECT_EQ(cs[i].floor, i % kEvery == kEvery - 1 ? 1.0 : 0.0);
   }
 }
 
