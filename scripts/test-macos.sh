@@ -5,7 +5,7 @@
 # machine runs a Mach-O program: the test programs are checked by building.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-packages=(lld-16 llvm-16)
+packages=(lld-16 llvm-16 googletest)
 command -v npm >/dev/null || packages+=(npm)
 scripts/setup.sh "${packages[@]}"
 jobs=$(nproc)
