@@ -161,8 +161,9 @@ if bad:
 EOF
 }
 
-# The guide's C example, linked against the library, loads it by its install
-# name, and one of its LC_RPATHs is a directory that holds the library.
+# The example host linked against the library (the guide's C example; the
+# other one opens a path it is given) loads it by its install name, and one of
+# its LC_RPATHs is a directory that holds the library.
 host_loads_via_rpath() {
   local used
   used=$(llvm-objdump-16 --macho --dylibs-used "$host" | awk 'NR > 1 {print $1}')
@@ -222,9 +223,9 @@ check "install name @rpath/libquorvel_engine.dylib" install_name
 check "minimum macOS 13.3 (LC_BUILD_VERSION)" minimum_macos "$dylib"
 check "every function has unwind information" unwind_covered
 check "no build machine paths inside" no_build_paths
-check "example host loads @rpath/libquorvel_engine.dylib" host_loads_via_rpath
-check "example host's LC_RPATH finds the library" host_rpath_finds_library
-check "example host: minimum macOS 13.3" minimum_macos "$host"
+check "example host (example_minimal) loads @rpath/libquorvel_engine.dylib" host_loads_via_rpath
+check "example host (example_minimal): an LC_RPATH finds the library" host_rpath_finds_library
+check "example host (example_minimal): minimum macOS 13.3" minimum_macos "$host"
 check "every test program and example host built for macOS x86-64" programs_built
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
