@@ -50,11 +50,11 @@ check() {
 macho_x86_64() {
   local headers
   headers=$(llvm-readobj-16 --file-headers "$1")
-  grep -q '^Format: Mach-O 64-bit x86-64$' <<<"$headers" &&
-    grep -q "FileType: $2 " <<<"$headers" || {
+  if ! grep -q '^Format: Mach-O 64-bit x86-64$' <<<"$headers" ||
+    ! grep -q "FileType: $2 " <<<"$headers"; then
     printf '%s\n' "$headers"
     return 1
-  }
+  fi
 }
 
 # The names dyld can find in the library (its exports trie) are exactly those
@@ -92,10 +92,10 @@ imports_bound() {
   }
   stray=$(grep -v ' (from libSystem)$' <<<"$undefined" || true)
   weak=$(llvm-objdump-16 --macho --weak-bind "$dylib" | awk '$1 ~ /^__/')
-  [ -z "$stray" ] && [ -z "$weak" ] || {
+  if [ -n "$stray" ] || [ -n "$weak" ]; then
     printf 'not bound to libSystem:\n%s\nweak bindings:\n%s\n' "$stray" "$weak"
     return 1
-  }
+  fi
 }
 
 install_name() {
@@ -199,10 +199,10 @@ for test in json.load(sys.stdin)["tests"]:
         print(program)' "$PWD/$build/")
   for program in $programs "$PWD/$build/examples/example_host" "$PWD/$host"; do
     count=$((count + 1))
-    macho_x86_64 "$program" Executable >/dev/null && minimum_macos "$program" >/dev/null || {
+    if ! macho_x86_64 "$program" Executable >/dev/null || ! minimum_macos "$program" >/dev/null; then
       echo "not a macOS 13.3 x86-64 program: $program"
       bad=1
-    }
+    fi
   done
   echo "$count programs"
   [ -n "$programs" ] && [ $bad = 0 ]
