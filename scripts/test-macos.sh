@@ -122,8 +122,9 @@ minimum_macos() {
 # ("no unwind information"): an exception thrown through a function without
 # one ends the process. The ranges run from one entry to the next (entries of
 # neighbouring functions with equal encodings are merged); the top-level
-# index's last entry ends the last range. ld64.lld-14 left about 250 of this
-# library's functions, those described only in __eh_frame, with encoding 0.
+# index's last entry ends the last range. Linked by ld64.lld-14, about 900 of
+# this library's 2000 functions, those described only in __eh_frame, got
+# encoding 0, and this check fails.
 # An encoding that defers to __eh_frame (DWARF mode) must point inside it.
 unwind_covered() {
   python3 - <(llvm-objdump-16 --macho --function-starts "$dylib") \
