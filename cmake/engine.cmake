@@ -14,8 +14,11 @@ if(WIN32)
   target_link_options(quorvel_engine PRIVATE -static -static-libstdc++ -static-libgcc)
   set_target_properties(quorvel_engine PROPERTIES PREFIX "")
 elseif(APPLE)
-  # libc++ is part of macOS itself; only the four names are exported. The
-  # library pins itself when it creates its worker thread (worker::pin_module).
+  # Only the four names are exported. Built with Xcode's toolchain the library
+  # uses macOS's own libc++ (/usr/lib/libc++.1.dylib); the Linux cross build
+  # (cmake/toolchains/macos-x86_64.cmake) links zig's libc++ in, hidden behind
+  # the same list. The library pins itself when it creates its worker thread
+  # (worker::pin_module).
   set_target_properties(quorvel_engine PROPERTIES INSTALL_NAME_DIR "@rpath")
   target_link_options(quorvel_engine PRIVATE
     "LINKER:-exported_symbols_list,${PROJECT_SOURCE_DIR}/cmake/exports.apple")
