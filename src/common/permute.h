@@ -14,6 +14,8 @@ template <class T, class Slot>
 void move_into_order(std::span<T> items, std::span<Slot> order) {
   using Index = decltype(Slot::index);
   for (std::size_t start = 0; start < order.size(); ++start) {
+    // Only spares a fixed point its move onto itself: without it the result
+    // is the same, which no test can tell.
     if (order[start].index == start) continue;
     T held = std::move(items[start]);
     std::size_t to = start;

@@ -46,6 +46,8 @@ double read_lenient(Reader& r, double fallback) {
   return read_lenient_rest(r, fallback);
 }
 
+// At the bounds themselves the cast gives the same integer, so `<=` and `>=`
+// could as well be `<` and `>`: no test can tell them apart.
 std::int32_t saturate_i32(double x) {
   if (std::isnan(x)) return 0;
   if (x <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();

@@ -32,6 +32,8 @@ Sender::~Sender() {
     std::lock_guard lock(channel_->mutex);
     last = --channel_->senders == 0;
   }
+  // The one receiver is the only waiter: notify_one would do the same, and
+  // no test could tell them apart.
   if (last) channel_->ready.notify_all();
 }
 

@@ -117,6 +117,8 @@ std::uint64_t start(std::string request) {
   }
   // After the reset, so that a superseded job's late reports are already
   // refused; before queueing, so that the new job never sees an older id.
+  // Either slip shows only when the worker stores or starts at that very
+  // moment, a race no test can arrange: the order is argued here instead.
   CURRENT.store(id, std::memory_order_relaxed);
 
   Job job{id, std::move(request)};

@@ -12,9 +12,11 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "json/reader.h"
 #include "json/writer.h"
+#include "support/strings.h"
 #include "support/text.h"
 
 namespace quorvel::json {
@@ -89,17 +91,6 @@ constexpr Case kCases[] = {
      "EOF while parsing a string at line 1 column 7"sv},
     {"\"\\ud800\\u"sv, "EOF while parsing a string at line 1 column 9"sv,
      "EOF while parsing a string at line 1 column 9"sv},
-    {"\"\x00\""sv,
-     "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 2"sv,
-     "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 2"sv},
-    {"\"\x1f\""sv,
-     "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 2"sv,
-     "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 2"sv},
-    {"\"\x7f\""sv, "OK"sv, "OK"sv},
-    {"\"\xff\""sv, "invalid unicode code point at line 1 column 3"sv, "OK"sv},
-    {"\"\xe2\x82\""sv, "invalid unicode code point at line 1 column 4"sv, "OK"sv},
-    {"\"\xf4\x90\x80\x80\""sv, "invalid unicode code point at line 1 column 6"sv, "OK"sv},
-    {"\"\xf0\x9f\x98\x80\""sv, "OK"sv, "OK"sv},
     {"["sv, "EOF while parsing a list at line 1 column 1"sv,
      "EOF while parsing a list at line 1 column 1"sv},
     {"[1"sv, "EOF while parsing a list at line 1 column 2"sv,
@@ -139,7 +130,6 @@ constexpr Case kCases[] = {
      "expected `,` or `}` at line 1 column 8"sv},
     {"{\"a\":1}}"sv, "trailing characters at line 1 column 8"sv,
      "trailing characters at line 1 column 8"sv},
-    {"{\"\xff\":1}"sv, "invalid unicode code point at line 1 column 4"sv, "OK"sv},
     {"{\"a\":1,\"a\":2}"sv, "OK"sv, "OK"sv},
     {"}"sv, "expected value at line 1 column 1"sv, "expected value at line 1 column 1"sv},
     {"[{\"a\":[{\"b\":[1,2,{\"c\":\"\\u0041\"}]}]}]"sv, "OK"sv, "OK"sv},
@@ -170,6 +160,70 @@ TEST(Reader, ReadAndSkipTable) {
   for (const Case& c : kCases) {
     EXPECT_EQ(outcome(c.input, false), c.read) << "read: " << c.input;
     EXPECT_EQ(outcome(c.input, true), c.skip) << "skip: " << c.input;
+  }
+}
+
+// The word-at-a-time scans of strings (sixteen bytes for quotes, backslashes
+// and control characters, eight for UTF-8) against a byte-at-a-time rule:
+// each byte or sequence below at every offset 0-31 of strings of every
+// length up to 48, so that it falls in every lane of a word, in the last
+// partial word and past the last whole one; in keys and in values; read and
+// skipped; after nothing, after a valid two-byte character and after an
+// escape (the scans that follow differ). The rule is in support/strings.h.
+TEST(Reader, EveryStringByteAtEveryOffsetAsByteByByte) {
+  std::vector<std::string> kinds = {
+      // Valid: the least and the most of each length, either side of the surrogates.
+      "\x7f", "\xc2\x80", "\xdf\xbf", "\xe0\xa0\x80", "\xed\x9f\xbf", "\xee\x80\x80",
+      "\xef\xbf\xbf", "\xf0\x90\x80\x80", "\xf4\x8f\xbf\xbf",
+      // Bytes that begin no sequence, stray continuations.
+      "\x80", "\xbf", "\xc0", "\xc1", "\xf5", "\xf8", "\xfe", "\xff", "\xc2\x80\x80",
+      // Overlong forms, surrogates, values above U+10FFFF.
+      "\xc0\x80", "\xc1\xbf", "\xe0\x80\x80", "\xe0\x9f\xbf", "\xf0\x80\x80\x80",
+      "\xf0\x8f\xbf\xbf", "\xed\xa0\x80", "\xed\xbf\xbf", "\xf4\x90\x80\x80", "\xf7\xbf\xbf\xbf",
+      // Truncated sequences, and continuations that are none.
+      "\xc2", "\xe2\x82", "\xf0\x9f\x98", "\xe2\x28\xa1", "\xf0\x9f\x28\x80", "\xe2\x82\x7f",
+      // Quote and backslash.
+      "\"", "\\"};
+  for (int c = 0; c < 0x20; ++c) kinds.emplace_back(1, static_cast<char>(c));
+
+  auto shown = [](std::string_view s) {
+    std::string out;
+    for (const char c : s) {
+      const auto b = static_cast<unsigned char>(c);
+      if (b >= 0x20 && b < 0x7F) {
+        out += c;
+      } else {
+        out += "\\x";
+        out += "0123456789abcdef"[b >> 4];
+        out += "0123456789abcdef"[b & 15];
+      }
+    }
+    return out;
+  };
+
+  int failures = 0;
+  for (const std::string_view lead : {""sv, "\xc3\xa9"sv, "\\n"sv}) {
+    for (const std::string& kind : kinds) {
+      for (std::size_t off = lead.size(); off < 32; ++off) {
+        for (std::size_t size = off + kind.size(); size <= 48; ++size) {
+          std::string s(lead);
+          s.append(off - lead.size(), 'a');
+          s += kind;
+          s.append(size - s.size(), 'a');
+          for (const bool key : {true, false}) {
+            for (const bool read : {true, false}) {
+              const std::string want = testing::string_outcome(s, key, read);
+              const std::string got = testing::reader_outcome(s, key, read);
+              if (got != want) {
+                ADD_FAILURE() << (read ? "read " : "skipped ") << (key ? "key " : "value ")
+                              << shown(s) << ": " << got << ", expected " << want;
+                if (++failures == 20) return;  // enough to see the pattern
+              }
+            }
+          }
+        }
+      }
+    }
   }
 }
 
@@ -272,7 +326,8 @@ TEST(Reader, NestingLimitOfReadValues) {
   EXPECT_EQ(outcome(deep, true), "OK");
   std::string objects;
   for (int i = 0; i < 128; ++i) objects += R"({"a":)";
-  objects += "1" + std::string(128, '}');
+  objects += '1';
+  objects.append(128, '}');
   EXPECT_EQ(outcome(objects, false), "recursion limit exceeded at line 1 column 636");
   EXPECT_EQ(outcome(objects, true), "OK");
 }

@@ -48,6 +48,7 @@ TEST(Record, KeyWordsFindWhatTheBytesFind) {
                                                "key",
                                                "keyword",
                                                "keywords",
+                                               "twelve_bytes",
                                                "fifteen_bytes__",
                                                "sixteen_bytes___",
                                                "twenty_bytes________"};
@@ -89,6 +90,25 @@ TEST(Record, KeyWordsFindWhatTheBytesFind) {
     EXPECT_EQ(read(indexed, input), read(plain, input)) << input;
   }
   EXPECT_EQ(read(indexed, inputs[1]), "0=1 duplicate field `k` at line 1 column 10");
+
+  // A key one byte away from a listed one is no listed key, whichever word of
+  // a comparison that byte falls in: tried in place (the key before it read
+  // first), with sixteen bytes left and with fewer.
+  for (std::size_t i = 0; i < std::size(kLong); ++i) {
+    std::string before = "{";
+    if (i > 0) before.append("\"").append(kLong[i - 1]).append("\":1,");
+    const std::string read_before = i == 0 ? "" : std::to_string(i - 1) + "=1 ";
+    for (std::size_t p = 0; p < kLong[i].size(); ++p) {
+      std::string key(kLong[i]);
+      key[p] = key[p] == '_' ? 'x' : '_';
+      for (const std::string_view tail : {"", "                "}) {
+        std::string input = before;
+        input.append("\"").append(key).append("\":2}").append(tail);
+        EXPECT_EQ(read(indexed, input), read_before) << input;
+        EXPECT_EQ(read(plain, input), read_before) << input;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -140,12 +141,16 @@ TEST_F(Worker, ANewStartSupersedesAtOnce) {
   const std::uint64_t b = start(kSchema2);
   EXPECT_EQ(b, a + 1);
   EXPECT_EQ(poll(a).state, PollState::no_such_job);
-  // A's late stores are refused and do not touch B's result.
+  // A's late stores are refused and do not touch B's result, nor does A's
+  // mark_unread hand out B's text again.
   store(a, "a2", true, false);
-  mark_unread(a);
   Polled fresh = poll(b);
   EXPECT_EQ(fresh.state, PollState::running);
   EXPECT_EQ(fresh.text, std::nullopt);
+  store(b, "b1", false, false);
+  EXPECT_EQ(poll(b).text, std::optional<std::string>("b1"));
+  mark_unread(a);
+  EXPECT_EQ(poll(b).text, std::nullopt);
   set_open(true);
   Polled served = wait_finished(b);
   EXPECT_EQ(served.state, PollState::failed);
@@ -170,6 +175,28 @@ TEST_F(Worker, OfABurstOnlyTheNewestJobIsServed) {
     EXPECT_EQ(gate().served, (std::vector<std::uint64_t>{busy, d}));
   }
   for (std::uint64_t old : {busy, b, c}) EXPECT_EQ(poll(old).state, PollState::no_such_job);
+}
+
+// Uses about `bytes` of the stack, in frames of 4 KiB, and gives back 1.
+int use_stack(std::size_t bytes) {
+  volatile char frame[4096];
+  frame[0] = 1;
+  frame[sizeof frame - 1] = 0;
+  if (bytes <= sizeof frame) return frame[0];
+  return use_stack(bytes - sizeof frame) + frame[sizeof frame - 1];
+}
+
+std::atomic<int> stack_used{0};
+
+// A job runs on a stack of at least 1 MiB, whatever the platform's default
+// for a new thread (as little as 128 KiB): a read value nests 127 levels
+// deep, each a few hundred bytes of frames in a release build and several
+// times that under the sanitizers. On a shorter stack this test crashes.
+TEST_F(Worker, AJobHasAMebibyteOfStack) {
+  testing::set_process_hook([](std::uint64_t) { stack_used = use_stack(std::size_t{1} << 20); });
+  const Polled served = wait_finished(start(kSchema2));
+  EXPECT_EQ(served.text, std::optional<std::string>("unsupported snapshot schema 2"));
+  EXPECT_EQ(stack_used.load(), 1);
 }
 
 TEST(Guard, TurnsAnyThrowIntoTheFailureValueAndAReport) {
