@@ -209,10 +209,10 @@ for test in json.load(sys.stdin)["tests"]:
   [ -n "$programs" ] && [ $bad = 0 ]
 }
 
-# Link with -S: no path of the build machine (the build tree, zig's cache)
-# inside the library.
+# Link with -S: no path of the build machine (the build tree, zig's cache in
+# build/macos-tools) inside the library.
 no_build_paths() {
-  ! grep -c -F -e "$PWD" -e "$tools" "$dylib"
+  ! grep -c -F "$PWD" "$dylib"
 }
 
 echo "checks of $dylib:"

@@ -87,8 +87,8 @@ std::uint16_t get_straight(std::span<const CardView> cards, std::size_t size, Jo
           yielded = true;
         };
         extend(next);
-        // `next != 14` only saves a call: no rank 15 is ever present, so
-        // dropping it changes nothing a test could see.
+        // `next != 14` only saves a call: `present` holds ranks 2 to 14, so
+        // has(15) is false and dropping it changes nothing a test could see.
         if (rules.shortcut && next != 14) extend(next + 1);
       }
       if (!yielded && ch.len >= size) candidate(ch);

@@ -52,7 +52,7 @@ std::optional<double> read_number_from_chars(std::string_view text) {
     const bool negative = *p == '-';
     if (*p == '+' || *p == '-') ++p;
     long long e = 0;
-    // Any exponent beyond a billion decides the sign of the power alone.
+    // Any exponent beyond a trillion decides the sign of the power alone.
     for (; p < last && e < 1'000'000'000'000; ++p) e = e * 10 + (*p - '0');
     power += negative ? -e : e;
   }
